@@ -1,0 +1,10 @@
+# SPDX-FileCopyrightText: 2026 the u16 developers
+# SPDX-License-Identifier: MIT
+
+# 64-bit Arm (Debian arm64): char is unsigned.
+set(u16_triplet aarch64-linux-gnu)
+set(u16_qemu qemu-aarch64)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(U16_DEB_ARCH arm64)
+set(U16_RPM_ARCH aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
