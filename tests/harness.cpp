@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -101,12 +102,15 @@ Child start(const Invocation& inv) {
   int err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) fail("pipe2");
 
-  // An unnamed file of its own, which the harness reads back once the child
-  // has ended; the child gets it as descriptor 1, without close-on-exec.
+  // A file of its own, which the harness reads back once the child has
+  // ended; the child gets it as descriptor 1, without close-on-exec.  It is
+  // a memory file: a regular file under the file size limit like any other,
+  // that needs no folder, so the file system of /tmp (which may not take
+  // O_TMPFILE: overlayfs before Linux 6.6, ZFS, FUSE) plays no part.
   int file = -1;
   if (inv.output == Output::file) {
-    file = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (file < 0) fail("open " P_tmpdir " O_TMPFILE");
+    file = memfd_create("u16-output", MFD_CLOEXEC);
+    if (file < 0) fail("memfd_create");
   }
 
   posix_spawn_file_actions_t fa;
@@ -170,7 +174,15 @@ Child start(const Invocation& inv) {
   envp.push_back(nullptr);
 #endif
   Child child;
-  if (inv.output == Output::stalled || inv.file_size_limit >= 0) {
+  // The stack limit that the child is to exec with, which the kernel reads
+  // as it copies the arguments: the soft limit raised to the one asked for.
+  rlimit stack = {};
+  if (inv.stack_limit >= 0) {
+    if (getrlimit(RLIMIT_STACK, &stack) != 0) fail("getrlimit RLIMIT_STACK");
+    const auto at_least = static_cast<rlim_t>(inv.stack_limit);
+    if (stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur < at_least) stack.rlim_cur = at_least;
+  }
+  if (inv.output == Output::stalled || inv.file_size_limit >= 0 || inv.stack_limit >= 0) {
     // posix_spawn can neither install a filter nor set a limit; the child
     // does both itself, just before exec, with nothing but system calls
     // after the fork.
@@ -190,6 +202,7 @@ Child start(const Invocation& inv) {
         const rlimit core = {0, 0};
         if (setrlimit(RLIMIT_FSIZE, &fsize) != 0 || setrlimit(RLIMIT_CORE, &core) != 0) _exit(126);
       }
+      if (inv.stack_limit >= 0 && setrlimit(RLIMIT_STACK, &stack) != 0) _exit(126);
       if (inv.output == Output::stalled && !stall_standard_output()) _exit(unfiltered);
       execve(path, argv.data(), envp.data());
       _exit(127);

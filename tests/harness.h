@@ -37,7 +37,7 @@ enum class Output {
   closed,       // descriptor 1 not open: every write fails with EBADF
   broken_pipe,  // a pipe whose reader has already gone
   stalled,      // a pipe on which every write(2) returns 0, writing nothing
-  file,         // a new regular file, read back into Outcome::out
+  file,         // a new file of its own in memory, read back into Outcome::out
 };
 
 // The exit status of a child that could not install the filter for
@@ -51,6 +51,7 @@ struct Invocation {
   bool sigpipe_ignored = false;  // as systemd starts services; else the default
   long file_size_limit = -1;     // RLIMIT_FSIZE in bytes, as `ulimit -f` sets; -1: none
   bool sigxfsz_ignored = false;  // else the default, which ends the process
+  long stack_limit = -1;         // a soft RLIMIT_STACK of at least this many bytes; -1: inherited
 };
 
 struct Outcome {
@@ -74,8 +75,9 @@ Child start(const Invocation& inv);
 Outcome finish(Child& child);
 Outcome run(const Invocation& inv);
 
-// Runs every invocation, up to IN_FLIGHT at once so that both cores are kept
-// busy, and returns the outcomes in the same order.
+// Runs every invocation, up to IN_FLIGHT at once, and returns the outcomes in
+// the same order.  A run is mostly a process starting and ending, so runs
+// that overlap take less time in all than runs one after another.
 std::vector<Outcome> run_all(const std::vector<Invocation>& invs, size_t in_flight = 8);
 
 // The common case: `u16 ARG` with an empty environment.

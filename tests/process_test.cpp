@@ -6,8 +6,12 @@
 // written.
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,9 +68,23 @@ TEST(Arguments, AnEmptyVectorNeverReadsTheEnvironmentAsAnArgument) {
   EXPECT_EQ(o.exit_status, 2) << o;
 }
 
-// The kernel takes one argument of at most 128 KiB, its NUL included.
+// Linux takes one argument string of at most 32 pages, its NUL included
+// (MAX_ARG_STRLEN: 128 KiB with 4 KiB pages).  All the strings together, the
+// program's path with them, and a pointer to each, may fill a quarter of the
+// soft stack limit, at most 6 MiB, but never less than 128 KiB (ARG_MAX).
+// This argument, with argv[0] and the path, comes to just over 128 KiB: under
+// a stack limit of 512 KiB or less (`ulimit -s 512`) exec fails with E2BIG.
+// The child gets a soft stack limit of at least 1 MiB, a quarter of which is
+// twice what it needs; where the hard limit is lower the test cannot run.
 TEST(Arguments, AsLongAsTheKernelAllows) {
   const size_t longest = 128 * 1024 - 1;
+  const long stack_needed = 1024L * 1024;
+  rlimit stack = {};
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+  if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < static_cast<rlim_t>(stack_needed)) {
+    GTEST_SKIP() << "the hard stack limit, " << stack.rlim_max / 1024
+                 << " KiB, is below the 1024 KiB that an argument of 128 KiB needs";
+  }
   struct Row {
     std::string arg;
     std::string out;
@@ -81,7 +99,9 @@ TEST(Arguments, AsLongAsTheKernelAllows) {
   };
   // clang-format on
   for (const Row& r : rows) {
-    const Outcome o = run_u16(r.arg);
+    Invocation inv = {{"u16", r.arg}, {}, Output::pipe};
+    inv.stack_limit = stack_needed;
+    const Outcome o = run(inv);
     EXPECT_EQ(o.out, r.out) << "argument of " << r.arg.size() << " bytes ending "
                             << escape(r.arg.substr(r.arg.size() - 3));
     EXPECT_EQ(o.err, "");
@@ -90,16 +110,54 @@ TEST(Arguments, AsLongAsTheKernelAllows) {
 }
 
 // The program never selects a locale and reads no variable, so none of these
-// may change what an argument means or what is printed.
-TEST(Environment, ChangesNothing) {
-  const std::vector<std::vector<std::string>> environments = {
-      {"LC_ALL=C.UTF-8"},
-      {"LC_ALL=en_US.ISO-8859-1", "LANG=en_US.ISO-8859-1"},
-      {"LANG=de_DE.UTF-8", "LC_NUMERIC=de_DE.UTF-8", "LC_CTYPE=de_DE.UTF-8"},
-      {"LANGUAGE=fr", "LC_MESSAGES=fr_FR.UTF-8"},
-      {"POSIXLY_CORRECT=1", "TZ=UTC", "HOME=/nonexistent", "PATH=/nonexistent"},
-      {"U16=1", "NUMBER=7", "42"},
-  };
+// environments may change what an argument means or what is printed.  A
+// program that did select one (setlocale(LC_ALL, "") in glibc) could print
+// grouped digits or read a decimal comma under the rows' locales, but only
+// where they exist: glibc falls back to the C locale for one it cannot load,
+// and the row would compare u16 with itself under the same rules.  So a row
+// whose locales this process cannot load is skipped, naming them.  On
+// Debian they are the lines "en_US ISO-8859-1", "de_DE.UTF-8 UTF-8" and
+// "fr_FR.UTF-8 UTF-8" of /etc/locale.gen, then `locale-gen` (package locales).
+struct EnvironmentCase {
+  std::vector<std::string> env;
+};
+
+void PrintTo(const EnvironmentCase& c, std::ostream* os) {
+  for (size_t i = 0; i < c.env.size(); ++i) *os << (i == 0 ? "" : " ") << c.env[i];
+}
+
+// The locales that the variables name: LANG's and every LC_* variable's.
+// LANGUAGE lists message catalogues, not locales.
+std::vector<std::string> locales_named(const std::vector<std::string>& env) {
+  std::vector<std::string> names;
+  for (const std::string& var : env) {
+    const size_t eq = var.find('=');
+    if (eq == std::string::npos || eq + 1 == var.size()) continue;
+    const std::string name = var.substr(0, eq);
+    if (name != "LANG" && name.rfind("LC_", 0) != 0) continue;
+    const std::string locale = var.substr(eq + 1);
+    if (std::find(names.begin(), names.end(), locale) == names.end()) names.push_back(locale);
+  }
+  return names;
+}
+
+class Environment : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(Environment, ChangesNothing) {
+  const EnvironmentCase& c = GetParam();
+  std::string missing;
+  for (const std::string& name : locales_named(c.env)) {
+    const locale_t loc = newlocale(LC_ALL_MASK, name.c_str(), nullptr);
+    if (loc == nullptr) {
+      missing += (missing.empty() ? "" : ", ") + name;
+    } else {
+      freelocale(loc);
+    }
+  }
+  if (!missing.empty()) {
+    GTEST_SKIP() << "cannot load " << missing
+                 << ": a program would get the C locale instead, and this row would try nothing";
+  }
   // The concatenations are deliberate: a near-miss byte, then digits.
   // clang-format off
   // NOLINTBEGIN(bugprone-suspicious-missing-comma)
@@ -107,18 +165,24 @@ TEST(Environment, ChangesNothing) {
       "42", SP "-5", "\xA0" "42", "\x85" "42", "1,000", "1.000", "", "9223372036854775808"};
   // NOLINTEND(bugprone-suspicious-missing-comma)
   // clang-format on
-  std::vector<std::string> expected;
-  expected.reserve(args.size());
-  for (const auto& arg : args) expected.push_back(run_u16(arg).out);
-  for (const auto& env : environments) {
-    for (size_t i = 0; i < args.size(); ++i) {
-      const Outcome o = run({{"u16", args[i]}, env, Output::pipe});
-      EXPECT_EQ(o.out, expected[i]) << "argument " << escape(args[i]) << " with " << env[0];
-      EXPECT_EQ(o.err, "") << env[0];
-      EXPECT_EQ(o.exit_status, 0) << o;
-    }
+  for (const std::string& arg : args) {
+    const Outcome expected = run_u16(arg);
+    const Outcome o = run({{"u16", arg}, c.env, Output::pipe});
+    EXPECT_EQ(o.out, expected.out) << "argument " << escape(arg);
+    EXPECT_EQ(o.err, "") << "argument " << escape(arg);
+    EXPECT_EQ(o.exit_status, 0) << "argument " << escape(arg) << ": " << o;
   }
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Variables, Environment, ::testing::Values(
+    EnvironmentCase{{"LC_ALL=C.UTF-8"}},
+    EnvironmentCase{{"LC_ALL=en_US.ISO-8859-1", "LANG=en_US.ISO-8859-1"}},
+    EnvironmentCase{{"LANG=de_DE.UTF-8", "LC_NUMERIC=de_DE.UTF-8", "LC_CTYPE=de_DE.UTF-8"}},
+    EnvironmentCase{{"LANGUAGE=fr", "LC_MESSAGES=fr_FR.UTF-8"}},
+    EnvironmentCase{{"POSIXLY_CORRECT=1", "TZ=UTC", "HOME=/nonexistent", "PATH=/nonexistent"}},
+    EnvironmentCase{{"U16=1", "NUMBER=7", "42"}}));
+// clang-format on
 
 // What becomes of the line when standard output cannot take it.  A signal
 // that ends u16 is the default for a pipe without a reader; where the parent
