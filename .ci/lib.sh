@@ -1,0 +1,125 @@
+# SPDX-FileCopyrightText: 2026 the u16 developers
+# SPDX-License-Identifier: MIT
+
+# What the checks in .ci/checks share; each sources this file first.  A
+# check runs from the top of the tree, and writes only below $work/NAME,
+# NAME being its own or a fixture's that it reads.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$PWD
+work=${U16_CI_WORK:-$root/build-ci/work}
+mkdir -p "$work"
+
+# A check fails with a message that says what is wrong.
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# project(VERSION) is the one place the version is stated.
+version=$(sed -n 's/^  VERSION //p' CMakeLists.txt)
+tarball=u16-$version.tar.gz
+native_arch=$(dpkg --print-architecture)
+
+# Every architecture has a toolchain file naming its Debian architecture,
+# its cross compiler's triplet and its emulator.
+toolchain_value() { sed -n "s/^set(u16_$2 \(.*\))$/\1/p" "$1"; }
+toolchain_of() { grep -l "^set(u16_arch $1)$" cmake/toolchains/*-linux-*.cmake; }
+# The package that gives an architecture its musl.
+musl_package() { echo "musl-dev:$1"; }
+installed() { dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -x 'install ok installed' >/dev/null; }
+
+# The folder of the build that every check of the default u16 reads: the
+# README's own commands, in a copy of the tree (see readme-build).
+default_build=$work/default/u16/build
+
+# A new, empty folder for this check.
+fresh() {
+  rm -rf "$1"
+  mkdir -p "$1"
+}
+
+# The tracked files as they are in the working tree, into DIR.
+copy_tree() {
+  fresh "$1"
+  git ls-files -z | xargs -0 cp --parents -t "$1"
+}
+
+# Configures and builds u16 in DIR with the README's options, warnings as
+# errors, the suite and the given options; only u16 itself is built here.
+build_u16() {
+  local dir=$1
+  shift
+  rm -rf "$dir"
+  cmake -S . -B "$dir" -DU16_BUILD_TESTS=ON -DU16_WERROR=ON "$@"
+  cmake --build "$dir" --target u16
+}
+
+# The rest of DIR's build, the suite included, and the suite's run.
+run_suite() {
+  cmake --build "$1" --parallel
+  ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$(nproc)"
+}
+
+# The suite of tests/, built on its own with this machine's g++, against
+# the u16 in DIR, as the autopkgtest runs it against the installed one.
+suite_against() {
+  local dir=$1
+  rm -rf "$dir/tests"
+  cmake -S tests -B "$dir/tests" -DU16_PROGRAM="$dir/u16" -DU16_WERROR=ON
+  cmake --build "$dir/tests" --parallel
+  ctest --test-dir "$dir/tests" --output-on-failure --no-tests=error -j "$(nproc)"
+}
+
+# Whether DIR's u16 is linked as wanted: musl (static, through the specs
+# file), musl-native (static, the compiler's own musl, no specs file) or
+# dynamic (glibc).
+expect_link() {
+  local dir=$1 want=$2 kind specs=false
+  kind=$(file -b "$dir/u16")
+  echo "$dir/u16: $kind"
+  if grep -e '-specs=' "$dir/CMakeFiles/u16.dir/link.txt" >/dev/null; then specs=true; fi
+  case $want in
+    musl) [[ $kind == *"statically linked"* ]] && $specs ;;
+    musl-native) [[ $kind == *"statically linked"* ]] && ! $specs ;;
+    dynamic) [[ $kind == *"dynamically linked"* ]] ;;
+  esac || fail "$dir/u16 is not linked as $want"
+}
+
+# The unpacked source tarball in DIR/u16-VERSION, as a distribution takes it.
+unpack_tarball() {
+  fresh "$1"
+  tar -xzf "$work/tarball/$tarball" -C "$1"
+}
+
+# The command the README gives after the line MARKER, as it stands; without
+# root, less its apt-get part, which only root can run.
+readme_command() {
+  local command
+  command=$(awk -v marker="$1" '$0 == marker { found = 1 } found && /^apt-get / { print; exit }' README.md)
+  [ -n "$command" ] || fail "README.md has no command after '$1'"
+  [ "$(id -u)" = 0 ] || command=${command#*--no-install-recommends * && }
+  echo "$command"
+}
+
+# dpkg-buildpackage in DIR/u16-VERSION, unpacked from the tarball, under
+# UMASK, with the remaining arguments; its log is DIR/build.log, whose end
+# is shown if it fails.
+debian_build() {
+  local dir=$1 mask=$2
+  shift 2
+  unpack_tarball "$dir"
+  (cd "$dir/u16-$version" && umask "$mask" && dpkg-buildpackage -us -uc -b "$@" >../build.log 2>&1) ||
+    { tail -50 "$dir/build.log"; fail "dpkg-buildpackage $* failed"; }
+}
+deb=$work/deb/u16_${version}_${native_arch}.deb
+
+# A fresh copy of the minimal Debian that the testbed check made, at DIR.
+testbed_copy() {
+  rm -rf "$1"
+  cp -a "$work/testbed/root" "$1"
+}
+
+# The RPM that the rpm check builds with Debian's rpm.
+rpm_dir=$work/rpm
+rpm=$rpm_dir/RPMS/x86_64/u16-${version}-1.x86_64.rpm
