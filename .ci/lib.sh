@@ -72,8 +72,8 @@ suite_against() {
 }
 
 # Whether DIR's u16 is linked as wanted: musl (static, through the specs
-# file), musl-native (static, the compiler's own musl, no specs file) or
-# dynamic (glibc).
+# file), musl-native (static, the compiler's own musl, no specs file),
+# musl-dynamic (musl's own loader) or dynamic (glibc).
 expect_link() {
   local dir=$1 want=$2 kind specs=false
   kind=$(file -b "$dir/u16")
@@ -82,6 +82,7 @@ expect_link() {
   case $want in
     musl) [[ $kind == *"statically linked"* ]] && $specs ;;
     musl-native) [[ $kind == *"statically linked"* ]] && ! $specs ;;
+    musl-dynamic) [[ $kind == *"dynamically linked, interpreter /lib/ld-musl-"* ]] ;;
     dynamic) [[ $kind == *"dynamically linked"* ]] ;;
   esac || fail "$dir/u16 is not linked as $want"
 }
