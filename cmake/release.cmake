@@ -3,16 +3,19 @@
 
 # The release, run by `cmake --build build --target release` as
 #   cmake -DTARBALL=... -DOUT=... -DWORK=... -P release.cmake
-# From the source tarball TARBALL (the dist target's), writes to OUT:
-# the tarball itself; for every architecture with a toolchain file whose
-# cross compiler and musl this machine has, u16-VERSION-linux-ARCH.tar.gz
-# with the stripped static u16, its manual page, its licence and musl's
-# notice; and SHA256SUMS over them all.  Each u16 is the plain build of its
-# toolchain file, the build whose suite CI runs.  Glibc is never linked
-# statically into a download (its LGPL would ask for what it takes to relink
-# it), so an architecture without musl has none.  File times are the last
-# commit's, as the tarball has them, owners and modes fixed, gzip without a time stamp: any
-# two runs give the same bytes.
+# in the fixed environment CMakeLists.txt gives it.  From the source
+# tarball TARBALL (the dist target's), writes to OUT: the tarball itself;
+# for every architecture with a toolchain file whose cross compiler and
+# musl this machine has, u16-VERSION-linux-ARCH.tar.gz with the stripped
+# static u16, its manual page, its licence and musl's notice; and SHA256SUMS
+# over them all.  Each u16 is the plain build of its toolchain file, the
+# build whose suite CI runs.  Glibc is never linked statically into a
+# download (its LGPL would ask for what it takes to relink it), so an
+# architecture without musl has none.  File times are the tarball's, owners
+# and modes fixed, gzip without a time stamp: any two runs give the same
+# bytes.
+
+cmake_policy(VERSION 3.20...3.31)
 
 foreach(var TARBALL OUT WORK)
   if(NOT DEFINED ${var})
@@ -28,17 +31,27 @@ function(run)
   endif()
 endfunction()
 
+# The tools, found where the fixed PATH has them.
+foreach(tool tar gzip sha256sum)
+  find_program(${tool} ${tool})
+  if(NOT ${tool})
+    message(FATAL_ERROR "release: no ${tool} in $ENV{PATH}")
+  endif()
+endforeach()
+
 # The binaries are built from the released source, not the working tree.
 get_filename_component(tarball_name "${TARBALL}" NAME)
 string(REGEX REPLACE "\\.tar\\.gz$" "" dist "${tarball_name}")
 file(REMOVE_RECURSE "${OUT}" "${WORK}")
 file(MAKE_DIRECTORY "${OUT}" "${WORK}")
-run(tar -xzf "${TARBALL}" -C "${WORK}")
+run("${tar}" -xzf "${TARBALL}" -C "${WORK}")
 set(source "${WORK}/${dist}")
 # git archive gives every file the time of the commit.
 file(TIMESTAMP "${source}/CMakeLists.txt" epoch "%s" UTC)
+# The same time for anything in the builds that would stamp one.
+set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 file(COPY "${TARBALL}" DESTINATION "${OUT}")
-set(archives "${tarball_name}")
+set(archives "")
 
 file(GLOB toolchains "${source}/cmake/toolchains/*-linux-*.cmake")
 list(SORT toolchains)
@@ -53,10 +66,10 @@ foreach(toolchain IN LISTS toolchains)
     message(STATUS "release: no ${arch}: no ${triplet}-g++ (Debian package g++-${triplet})")
     continue()
   endif()
-  # The plain toolchain build: no flags from this shell's environment.
+  # The plain toolchain build: nothing of the caller's environment reaches it.
   set(build "${WORK}/build-${arch}")
-  run("${CMAKE_COMMAND}" -E env --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS
-    "${CMAKE_COMMAND}" -S "${source}" -B "${build}" "-DCMAKE_TOOLCHAIN_FILE=${toolchain}")
+  run("${CMAKE_COMMAND}" -G "Unix Makefiles" -S "${source}" -B "${build}"
+    "-DCMAKE_TOOLCHAIN_FILE=${toolchain}")
   load_cache("${build}" READ_WITH_PREFIX "${arch}_" U16_C_LIBRARY CMAKE_STRIP)
   if(NOT ${arch}_U16_C_LIBRARY STREQUAL "musl")
     message(STATUS "release: no ${arch}: no musl for it (Debian package musl-dev:${arch})")
@@ -71,9 +84,9 @@ foreach(toolchain IN LISTS toolchains)
   file(COPY "${source}/man/u16.1" "${source}/LICENSE" "${source}/LICENSE.musl"
     DESTINATION "${stage}/${name}")
   execute_process(
-    COMMAND tar --create --format=gnu --sort=name "--mtime=@${epoch}" --owner=0 --group=0
+    COMMAND "${tar}" --create --format=gnu --sort=name "--mtime=@${epoch}" --owner=0 --group=0
       --numeric-owner --mode=u=rwX,go=rX -C "${stage}" "${name}"
-    COMMAND gzip -9 -n
+    COMMAND "${gzip}" -9 -n
     OUTPUT_FILE "${OUT}/${name}.tar.gz"
     RESULTS_VARIABLE results)
   if(NOT results STREQUAL "0;0")
@@ -83,8 +96,9 @@ foreach(toolchain IN LISTS toolchains)
   message(STATUS "release: ${name}.tar.gz")
 endforeach()
 
-list(SORT archives)
-execute_process(COMMAND sha256sum ${archives} WORKING_DIRECTORY "${OUT}"
+set(published "${tarball_name}" ${archives})
+list(SORT published)
+execute_process(COMMAND "${sha256sum}" ${published} WORKING_DIRECTORY "${OUT}"
   OUTPUT_FILE "${OUT}/SHA256SUMS" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "release: sha256sum: ${rc}")
