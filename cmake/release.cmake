@@ -4,17 +4,17 @@
 # The release, run by `cmake --build build --target release` as
 #   cmake -DTARBALL=... -DOUT=... -DWORK=... -P release.cmake
 # in the fixed environment CMakeLists.txt gives it.  From the source
-# tarball TARBALL (the dist target's), writes to OUT: the tarball itself;
-# for every architecture with a toolchain file whose cross compiler and
-# musl this machine has, u16-VERSION-linux-ARCH.tar.gz with the stripped
-# static u16, its manual page, its licence and musl's notice;
-# u16-VERSION.buildinfo, the record of what made them; and SHA256SUMS over
-# them all.  Each u16 is the plain build of its toolchain file, the build
-# whose suite CI runs.  Glibc is never linked statically into a download
-# (its LGPL would ask for what it takes to relink it), so an architecture
-# without musl has none.  File times are the tarball's, owners and modes
-# fixed, gzip without a time stamp: any two runs with the same packages
-# installed give the same bytes.
+# tarball TARBALL (the dist target's, or the one the source folder was
+# unpacked from), writes to OUT: the tarball itself; for every architecture
+# with a toolchain file whose cross compiler and musl this machine has,
+# u16-VERSION-linux-ARCH.tar.gz with the stripped static u16, its manual
+# page, its licence and musl's notice; u16-VERSION.buildinfo, the record of
+# what made them; and SHA256SUMS over them all.  Each u16 is the plain
+# build of its toolchain file, the build whose suite CI runs.  Glibc is
+# never linked statically into a download (its LGPL would ask for what it
+# takes to relink it), so an architecture without musl has none.  File
+# times are the tarball's, owners and modes fixed, gzip without a time
+# stamp: any two runs with the same packages installed give the same bytes.
 
 cmake_policy(VERSION 3.20...3.31)
 include("${CMAKE_CURRENT_LIST_DIR}/buildinfo.cmake")
@@ -24,6 +24,10 @@ foreach(var TARBALL OUT WORK)
     message(FATAL_ERROR "release.cmake needs -D${var}=...")
   endif()
 endforeach()
+if(NOT EXISTS "${TARBALL}")
+  message(FATAL_ERROR "release: no ${TARBALL}: a release is made in a git checkout, "
+    "or in the folder unpacked from the source tarball with the tarball beside it")
+endif()
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET)
