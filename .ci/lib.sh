@@ -27,7 +27,10 @@ toolchain_value() { sed -n "s/^set(u16_$2 \(.*\))$/\1/p" "$1"; }
 toolchain_of() { grep -l "^set(u16_arch $1)$" cmake/toolchains/*-linux-*.cmake; }
 # The package that gives an architecture its musl.
 musl_package() { echo "musl-dev:$1"; }
-installed() { dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -x 'install ok installed' >/dev/null; }
+# Whether a package is installed, by name or by name:architecture, as dpkg
+# had them when this file was read.
+have=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Package}:${Architecture}\n' | awk '/^ii / { print $2; print $3 }')
+installed() { grep -Fx "$1" <<<"$have" >/dev/null; }
 
 # The folder of the build that every check of the default u16 reads: the
 # README's own commands, in a copy of the tree (see readme-build).
@@ -55,10 +58,19 @@ build_u16() {
   cmake --build "$dir" --target u16
 }
 
+# The tests of the build in DIR, with any more ctest options; none found is
+# a failure.  Exported, for checks that run it in a shell of their own.
+run_ctest() {
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)" "$@"
+}
+export -f run_ctest
+
 # The rest of DIR's build, the suite included, and the suite's run.
 run_suite() {
   cmake --build "$1" --parallel
-  ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$(nproc)"
+  run_ctest "$1"
 }
 
 # The suite of tests/, built on its own with this machine's g++, against
@@ -68,7 +80,7 @@ suite_against() {
   rm -rf "$dir/tests"
   cmake -S tests -B "$dir/tests" -DU16_PROGRAM="$dir/u16" -DU16_WERROR=ON
   cmake --build "$dir/tests" --parallel
-  ctest --test-dir "$dir/tests" --output-on-failure --no-tests=error -j "$(nproc)"
+  run_ctest "$dir/tests"
 }
 
 # Whether DIR's u16 is linked as wanted: musl (static, through the specs
@@ -114,6 +126,18 @@ debian_build() {
     { tail -50 "$dir/build.log"; fail "dpkg-buildpackage $* failed"; }
 }
 deb=$work/deb/u16_${version}_${native_arch}.deb
+
+# The release in DIR is the one the release check made, file for file;
+# HOW says how DIR's was made, for the message.
+same_release() {
+  local made=$1 how=$2 release=$work/release/build/release f
+  [ "$(ls "$made")" = "$(ls "$release")" ] ||
+    fail "$how made $(ls "$made" | tr '\n' ' '), not $(ls "$release" | tr '\n' ' ')"
+  for f in "$release"/*; do
+    cmp "$f" "$made/${f##*/}" || fail "${f##*/} differs $how"
+  done
+  echo "the same bytes $how: $(ls "$made" | tr '\n' ' ')"
+}
 
 # A fresh copy of the minimal Debian that the testbed check made, at DIR.
 testbed_copy() {
