@@ -5,5 +5,7 @@
 set(u16_arch mipsel)
 set(u16_triplet mipsel-linux-gnu)
 set(u16_qemu qemu-mipsel)
+# Debian's baseline: MIPS32 release 2, with a floating-point unit.
+set(u16_cpu "24Kf")
 set(CMAKE_SYSTEM_PROCESSOR mips)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

@@ -7,5 +7,8 @@
 set(u16_arch amd64)
 set(u16_triplet x86_64-linux-gnu)
 set(u16_qemu qemu-x86_64)
+# Debian's baseline: the first x86-64 CPUs, SSE2 and no later extension, as
+# the Opteron of 2003 was.
+set(u16_cpu "Opteron_G1")
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
