@@ -22,9 +22,13 @@ tarball=u16-$version.tar.gz
 native_arch=$(dpkg --print-architecture)
 
 # Every architecture has a toolchain file naming its Debian architecture,
-# its cross compiler's triplet and its emulator.
-toolchain_value() { sed -n "s/^set(u16_$2 \(.*\))$/\1/p" "$1"; }
+# its cross compiler's triplet, its emulator and the emulator's models of
+# its baseline CPU (u16_cpu, a CMake list).
+toolchain_value() { sed -n "s/^set(u16_$2 \"\{0,1\}\([^\")]*\)\"\{0,1\})$/\1/p" "$1"; }
 toolchain_of() { grep -l "^set(u16_arch $1)$" cmake/toolchains/*-linux-*.cmake; }
+# The Debian systems the release is made in, a line each: the codename,
+# then the architectures it makes.
+release_systems() { sed -n 's/^set(u16_release_system_\([a-z]*\) \(.*\))$/\1 \2/p' cmake/release-systems.cmake; }
 # The package that gives an architecture its musl.
 musl_package() { echo "musl-dev:$1"; }
 # Whether a package is installed, by name or by name:architecture, as dpkg

@@ -2,24 +2,29 @@
 # SPDX-License-Identifier: MIT
 
 # The release, run by `cmake --build build --target release` as
-#   cmake -DTARBALL=... -DOUT=... -DWORK=... -P release.cmake
-# in the fixed environment CMakeLists.txt gives it.  From the source
-# tarball TARBALL (the dist target's, or the one the source folder was
-# unpacked from), writes to OUT: the tarball itself; for every architecture
-# with a toolchain file whose cross compiler and musl this machine has,
-# u16-VERSION-linux-ARCH.tar.gz with the stripped static u16, its manual
-# page, its licence and musl's notice; u16-VERSION.buildinfo, the record of
-# what made them; and SHA256SUMS over them all.  Each u16 is the plain
-# build of its toolchain file, the build whose suite CI runs.  Glibc is
-# never linked statically into a download (its LGPL would ask for what it
-# takes to relink it), so an architecture without musl has none.  File
-# times are the tarball's, owners and modes fixed, gzip without a time
-# stamp: any two runs with the same packages installed give the same bytes.
+#   cmake -DTARBALL=... -DOUT=... -DWORK=... -DMIRROR=... -DSECURITY_MIRROR=...
+#     -DAGAIN=ON|OFF -P release.cmake
+# in the fixed environment CMakeLists.txt gives it.
+#
+# The downloads are never built from this machine's own packages.  For each
+# Debian release that the tarball's cmake/release-systems.cmake names,
+# mmdebstrap makes a minimal Debian system of its own: the essential
+# packages, and the compilers and musl of that system's architectures with
+# CMake and make, from the archive at MIRROR (and SECURITY_MIRROR) as it is
+# today.  In it, cmake/release-system.cmake builds the archives from the
+# source tarball TARBALL and writes the system's record.  With AGAIN, each
+# system is made from the record of a published release that lies beside
+# TARBALL (u16-VERSION-CODENAME.buildinfo), holding exactly the packages it
+# names at their versions: the release made again, to be compared with the
+# published one.
+#
+# Writes to OUT: the tarball, every archive, every record, and SHA256SUMS
+# over them all.  WORK keeps, for each system, mmdebstrap's log, the
+# packages asked for (CODENAME.include) and dpkg's status at the end.
 
 cmake_policy(VERSION 3.20...3.31)
-include("${CMAKE_CURRENT_LIST_DIR}/buildinfo.cmake")
 
-foreach(var TARBALL OUT WORK)
+foreach(var TARBALL OUT WORK MIRROR SECURITY_MIRROR AGAIN)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "release.cmake needs -D${var}=...")
   endif()
@@ -28,147 +33,154 @@ if(NOT EXISTS "${TARBALL}")
   message(FATAL_ERROR "release: no ${TARBALL}: a release is made in a git checkout, "
     "or in the folder unpacked from the source tarball with the tarball beside it")
 endif()
+find_program(mmdebstrap mmdebstrap)
+if(NOT mmdebstrap)
+  message(FATAL_ERROR "release: no mmdebstrap in $ENV{PATH} (the Debian package mmdebstrap), "
+    "which makes the minimal Debian systems the release is built in")
+endif()
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET)
-  if(NOT rc EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "release: ${command}: ${rc}")
-  endif()
-endfunction()
-
-# The tools, found where the fixed PATH has them; the record names the
-# packages their files belong to, with make's shell.
-foreach(tool tar gzip sha256sum env)
-  find_program(${tool} ${tool})
-  if(NOT ${tool})
-    message(FATAL_ERROR "release: no ${tool} in $ENV{PATH}")
-  endif()
-endforeach()
-set(used "${CMAKE_COMMAND}" "${tar}" "${gzip}" "${sha256sum}" "${env}" /bin/sh)
-
-# The binaries are built from the released source, not the working tree.
 get_filename_component(tarball_name "${TARBALL}" NAME)
 string(REGEX REPLACE "\\.tar\\.gz$" "" dist "${tarball_name}")
-string(REGEX REPLACE "^u16-" "" version "${dist}")
 file(REMOVE_RECURSE "${OUT}" "${WORK}")
-file(MAKE_DIRECTORY "${OUT}" "${WORK}")
-run("${tar}" -xzf "${TARBALL}" -C "${WORK}")
+file(MAKE_DIRECTORY "${OUT}" "${WORK}/upload")
+file(COPY "${TARBALL}" DESTINATION "${WORK}/upload")
+file(ARCHIVE_EXTRACT INPUT "${TARBALL}" DESTINATION "${WORK}" PATTERNS "${dist}/cmake")
 set(source "${WORK}/${dist}")
-# git archive gives every file the time of the commit.
-file(TIMESTAMP "${source}/CMakeLists.txt" epoch "%s" UTC)
-# The same time for anything in the builds that would stamp one.
-set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
-file(COPY "${TARBALL}" DESTINATION "${OUT}")
-set(archives "")
-set(architectures "")
+file(COPY "${source}/cmake/release-system.cmake" DESTINATION "${WORK}/upload")
 
-file(GLOB toolchains "${source}/cmake/toolchains/*-linux-*.cmake")
-list(SORT toolchains)
-foreach(toolchain IN LISTS toolchains)
-  foreach(setting arch triplet)
-    file(STRINGS "${toolchain}" line REGEX "^set\\(u16_${setting} ")
-    string(REGEX REPLACE "^set\\(u16_${setting} ([^)]+)\\)$" "\\1" ${setting} "${line}")
-  endforeach()
-
-  find_program(compiler_${arch} ${triplet}-g++)
-  if(NOT compiler_${arch})
-    message(STATUS "release: no ${arch}: no ${triplet}-g++ (Debian package g++-${triplet})")
-    continue()
-  endif()
-  # The plain toolchain build: nothing of the caller's environment reaches it.
-  set(build "${WORK}/build-${arch}")
-  run("${CMAKE_COMMAND}" -G "Unix Makefiles" -S "${source}" -B "${build}"
-    "-DCMAKE_TOOLCHAIN_FILE=${toolchain}")
-  load_cache("${build}" READ_WITH_PREFIX "${arch}_"
-    U16_C_LIBRARY U16_MUSL_SPECS CMAKE_STRIP CMAKE_MAKE_PROGRAM)
-  if(NOT ${arch}_U16_C_LIBRARY STREQUAL "musl")
-    message(STATUS "release: no ${arch}: no musl for it (Debian package musl-dev:${arch})")
-    continue()
-  endif()
-  run("${CMAKE_COMMAND}" --build "${build}" --target u16)
-  # The toolchain file names the compiler; the build found it, and keeps its
-  # path beside the cache.
-  file(GLOB compiler_file "${build}/CMakeFiles/*/CMakeCXXCompiler.cmake")
-  file(STRINGS "${compiler_file}" compiler REGEX "^set\\(CMAKE_CXX_COMPILER \"")
-  string(REGEX REPLACE "^set\\(CMAKE_CXX_COMPILER \"([^\"]*)\"\\)$" "\\1" compiler "${compiler}")
-  foreach(file IN ITEMS "${compiler}" "${${arch}_CMAKE_STRIP}" "${${arch}_U16_MUSL_SPECS}"
-      "${${arch}_CMAKE_MAKE_PROGRAM}")
-    if(NOT IS_ABSOLUTE "${file}")
-      message(FATAL_ERROR "release: ${arch}: a tool of the build has no path ('${file}')")
-    endif()
-    list(APPEND used "${file}")
-  endforeach()
-
-  set(name "${dist}-linux-${arch}")
-  set(stage "${WORK}/stage-${arch}")
-  file(MAKE_DIRECTORY "${stage}/${name}")
-  run("${${arch}_CMAKE_STRIP}" -o "${stage}/${name}/u16" "${build}/u16")
-  file(COPY "${source}/man/u16.1" "${source}/LICENSE" "${source}/LICENSE.musl"
-    DESTINATION "${stage}/${name}")
-  execute_process(
-    COMMAND "${tar}" --create --format=gnu --sort=name "--mtime=@${epoch}" --owner=0 --group=0
-      --numeric-owner --mode=u=rwX,go=rX -C "${stage}" "${name}"
-    COMMAND "${gzip}" -9 -n
-    OUTPUT_FILE "${OUT}/${name}.tar.gz"
-    RESULTS_VARIABLE results)
-  if(NOT results STREQUAL "0;0")
-    message(FATAL_ERROR "release: writing ${name}.tar.gz: ${results}")
-  endif()
-  list(APPEND archives "${name}.tar.gz")
-  list(APPEND architectures "${arch}")
-  message(STATUS "release: ${name}.tar.gz")
+# The systems, in the order they are declared, and their architectures.
+file(STRINGS "${source}/cmake/release-systems.cmake" build_arch
+  REGEX "^set\\(u16_release_architecture ")
+string(REGEX REPLACE "^set\\(u16_release_architecture ([^)]*)\\)$" "\\1" build_arch "${build_arch}")
+file(STRINGS "${source}/cmake/release-systems.cmake" declared REGEX "^set\\(u16_release_system_")
+set(systems "")
+foreach(line IN LISTS declared)
+  string(REGEX REPLACE "^set\\(u16_release_system_([a-z]+) ([^)]*)\\)$" "\\1" codename "${line}")
+  string(REGEX REPLACE "^set\\(u16_release_system_([a-z]+) ([^)]*)\\)$" "\\2" archs_${codename} "${line}")
+  separate_arguments(archs_${codename})
+  list(SORT archs_${codename})
+  list(APPEND systems ${codename})
 endforeach()
-list(SORT archives)
-list(SORT architectures)
-
-# The record, in the form of Debian's .buildinfo (deb-buildinfo(5)): what
-# was built from which tarball, on which Debian release, with exactly
-# which packages, in which environment.  Nothing of this machine beyond
-# those: no date, host name, path or kernel.
-file(STRINGS /etc/dpkg/origins/default vendor REGEX "^Vendor: ")
-string(REGEX REPLACE "^Vendor: *" "" vendor "${vendor}")
-foreach(field VERSION_ID VERSION_CODENAME)
-  file(STRINGS /etc/os-release ${field} REGEX "^${field}=")
-  string(REGEX REPLACE "^${field}=\"?([^\"]*)\"?$" "\\1" ${field} "${${field}}")
-endforeach()
-execute_process(COMMAND dpkg --print-architecture
-  OUTPUT_VARIABLE build_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
-u16_installed_build_depends(depends ${used})
-list(JOIN depends ",\n " depends)
-set(checksums "")
-foreach(file IN ITEMS "${tarball_name}" ${archives})
-  file(SHA256 "${OUT}/${file}" sum)
-  file(SIZE "${OUT}/${file}" size)
-  string(APPEND checksums "\n ${sum} ${size} ${file}")
-endforeach()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E environment OUTPUT_VARIABLE environment)
-string(REGEX REPLACE "\n$" "" environment "${environment}")
-string(REPLACE "\n" ";" environment "${environment}")
-list(SORT environment)
-list(TRANSFORM environment REPLACE "^([^=]*)=(.*)$" " \\1=\"\\2\"")
-list(JOIN environment "\n" environment)
-list(JOIN architectures " " architectures)
-file(WRITE "${OUT}/${dist}.buildinfo" "Format: 1.0
-Source: u16
-Architecture: source ${architectures}
-Version: ${version}
-Checksums-Sha256:${checksums}
-Build-Origin: ${vendor}
-Build-Origin-Version: ${VERSION_ID}
-Build-Origin-Codename: ${VERSION_CODENAME}
-Build-Architecture: ${build_arch}
-Installed-Build-Depends:
- ${depends}
-Environment:
-${environment}
-")
-
-set(published "${tarball_name}" ${archives} "${dist}.buildinfo")
-list(SORT published)
-execute_process(COMMAND "${sha256sum}" ${published} WORKING_DIRECTORY "${OUT}"
-  OUTPUT_FILE "${OUT}/SHA256SUMS" RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "release: sha256sum: ${rc}")
+if(NOT systems OR NOT build_arch)
+  message(FATAL_ERROR "release: cmake/release-systems.cmake declares no system")
 endif()
+
+# What each system installs beyond the essential packages.  The compiler of
+# the system's own architecture is g++; the others are Debian's cross
+# compilers, g++-TRIPLET.
+file(GLOB toolchains "${source}/cmake/toolchains/*-linux-*.cmake")
+foreach(toolchain IN LISTS toolchains)
+  file(STRINGS "${toolchain}" arch REGEX "^set\\(u16_arch ")
+  string(REGEX REPLACE "^set\\(u16_arch ([^)]+)\\)$" "\\1" arch "${arch}")
+  file(STRINGS "${toolchain}" triplet_${arch} REGEX "^set\\(u16_triplet ")
+  string(REGEX REPLACE "^set\\(u16_triplet ([^)]+)\\)$" "\\1" triplet_${arch} "${triplet_${arch}}")
+endforeach()
+foreach(codename IN LISTS systems)
+  set(packages_${codename} cmake make)
+  foreach(arch IN LISTS archs_${codename})
+    if(NOT DEFINED triplet_${arch})
+      message(FATAL_ERROR "release: no toolchain file in cmake/toolchains names ${arch}")
+    endif()
+    if(arch STREQUAL build_arch)
+      list(APPEND packages_${codename} g++ musl-dev)
+    else()
+      string(REPLACE "_" "-" compiler "g++-${triplet_${arch}}")
+      list(APPEND packages_${codename} ${compiler} musl-dev:${arch})
+    endif()
+  endforeach()
+endforeach()
+
+# Made again from published records: each names its architectures, and so
+# its system, and every package with its version.
+if(AGAIN)
+  get_filename_component(published "${TARBALL}" DIRECTORY)
+  file(GLOB records "${published}/${dist}-*.buildinfo")
+  if(NOT records)
+    message(FATAL_ERROR "release: no record (${dist}-CODENAME.buildinfo) beside ${TARBALL} "
+      "to make the release again from")
+  endif()
+  set(made "")
+  foreach(record IN LISTS records)
+    file(STRINGS "${record}" archs REGEX "^Architecture: ")
+    string(REGEX REPLACE "^Architecture: " "" archs "${archs}")
+    separate_arguments(archs)
+    list(SORT archs)
+    set(found "")
+    foreach(codename IN LISTS systems)
+      if(archs_${codename} STREQUAL archs)
+        set(found ${codename})
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "release: ${record} is for ${archs}, which no system of "
+        "cmake/release-systems.cmake makes")
+    endif()
+    file(STRINGS "${record}" named REGEX "^ [^ ]+ \\(= [^)]+\\),?$")
+    list(TRANSFORM named REPLACE "^ ([^ ]+) \\(= ([^)]+)\\),?$" "\\1=\\2")
+    set(packages_${found} ${named})
+    set(record_${found} "${record}")
+    file(COPY "${record}" DESTINATION "${WORK}/upload")
+    list(APPEND made ${found})
+  endforeach()
+  set(systems ${made})
+endif()
+
+foreach(codename IN LISTS systems)
+  set(foreign ${archs_${codename}})
+  list(REMOVE_ITEM foreign ${build_arch})
+  list(JOIN foreign "," foreign)
+  list(JOIN packages_${codename} "," include)
+  set(options --mode=unshare --variant=essential "--architectures=${build_arch},${foreign}"
+    "--include=${include}")
+  set(define_record "")
+  if(DEFINED record_${codename})
+    # A record names versions that a snapshot of the archive may still
+    # have, long after its signature's validity has run out.
+    get_filename_component(record_name "${record_${codename}}" NAME)
+    list(APPEND options "--aptopt=Acquire::Check-Valid-Until \"false\""
+      "--customize-hook=upload upload/${record_name} /build/record.buildinfo")
+    set(define_record -DRECORD=/build/record.buildinfo)
+  endif()
+  file(WRITE "${WORK}/${codename}.include" "${include}\n")
+  message(STATUS "release: making the Debian ${codename} system for ${archs_${codename}}")
+  execute_process(
+    COMMAND /usr/bin/env "TMPDIR=${WORK}" "${mmdebstrap}" ${options}
+      "--customize-hook=upload upload/${tarball_name} /build/${tarball_name}"
+      "--customize-hook=upload upload/release-system.cmake /build/release-system.cmake"
+      "--customize-hook=chroot \"$1\" /usr/bin/env -i PATH=/usr/bin:/bin LC_ALL=C TZ=UTC0 cmake -DTARBALL=/build/${tarball_name} -DOUT=/build/out ${define_record} -P /build/release-system.cmake"
+      "--customize-hook=sync-out /build/out out-${codename}"
+      "--customize-hook=download /var/lib/dpkg/status ${codename}.status"
+      --setup-hook "mkdir -p \"$1/build\""
+      ${codename} /dev/null
+      "deb ${MIRROR} ${codename} main"
+      "deb ${MIRROR} ${codename}-updates main"
+      "deb ${SECURITY_MIRROR} ${codename}-security main"
+    WORKING_DIRECTORY "${WORK}"
+    OUTPUT_FILE "${WORK}/${codename}.log" ERROR_FILE "${WORK}/${codename}.log"
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    file(STRINGS "${WORK}/${codename}.log" log)
+    list(LENGTH log lines)
+    math(EXPR from "${lines} > 40 ? ${lines} - 40 : 0")
+    list(SUBLIST log ${from} -1 log)
+    list(JOIN log "\n" log)
+    message(FATAL_ERROR "${log}\nrelease: the minimal Debian ${codename} system could not be "
+      "made, or the release could not be built in it (the end of ${WORK}/${codename}.log is "
+      "above).  mmdebstrap needs the archive, ${MIRROR} and ${SECURITY_MIRROR}, over the "
+      "network, and either root or a user that /etc/subuid and /etc/subgid give ids to "
+      "(its unshare mode).")
+  endif()
+  file(GLOB made "${WORK}/out-${codename}/*")
+  file(COPY ${made} DESTINATION "${OUT}")
+endforeach()
+
+file(COPY "${TARBALL}" DESTINATION "${OUT}")
+file(GLOB published RELATIVE "${OUT}" "${OUT}/*")
+list(SORT published)
+set(sums "")
+foreach(file IN LISTS published)
+  file(SHA256 "${OUT}/${file}" sum)
+  string(APPEND sums "${sum}  ${file}\n")
+endforeach()
+file(WRITE "${OUT}/SHA256SUMS" "${sums}")
 message(STATUS "release: ${OUT}/SHA256SUMS")
