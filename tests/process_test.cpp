@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -115,9 +116,11 @@ TEST(Arguments, AsLongAsTheKernelAllows) {
 // grouped digits or read a decimal comma under the rows' locales, but only
 // where they exist: glibc falls back to the C locale for one it cannot load,
 // and the row would compare u16 with itself under the same rules.  So a row
-// whose locales this process cannot load is skipped, naming them.  On
-// Debian they are the lines "en_US ISO-8859-1", "de_DE.UTF-8 UTF-8" and
-// "fr_FR.UTF-8 UTF-8" of /etc/locale.gen, then `locale-gen` (package locales).
+// whose locales this process cannot load is skipped, naming them.  They may
+// be the system's (on Debian, the lines "en_US ISO-8859-1", "de_DE.UTF-8
+// UTF-8" and "fr_FR.UTF-8 UTF-8" of /etc/locale.gen, then `locale-gen`), or
+// made anywhere with localedef and found through LOCPATH, which the row then
+// passes on to u16 so that it would find them too.
 struct EnvironmentCase {
   std::vector<std::string> env;
 };
@@ -165,9 +168,13 @@ TEST_P(Environment, ChangesNothing) {
       "42", SP "-5", "\xA0" "42", "\x85" "42", "1,000", "1.000", "", "9223372036854775808"};
   // NOLINTEND(bugprone-suspicious-missing-comma)
   // clang-format on
+  std::vector<std::string> env = c.env;
+  const char* locpath = getenv("LOCPATH");
+  if (locpath != nullptr && !locales_named(c.env).empty())
+    env.push_back(std::string("LOCPATH=") + locpath);
   for (const std::string& arg : args) {
     const Outcome expected = run_u16(arg);
-    const Outcome o = run({{"u16", arg}, c.env, Output::pipe});
+    const Outcome o = run({{"u16", arg}, env, Output::pipe});
     EXPECT_EQ(o.out, expected.out) << "argument " << escape(arg);
     EXPECT_EQ(o.err, "") << "argument " << escape(arg);
     EXPECT_EQ(o.exit_status, 0) << "argument " << escape(arg) << ": " << o;
