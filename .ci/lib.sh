@@ -3,7 +3,9 @@
 
 # What the checks in .ci/checks share; each sources this file first.  A
 # check runs from the top of the tree, and writes only below $work/NAME,
-# NAME being its own or a fixture's that it reads.
+# NAME being its own or a fixture's that it reads; the checks that try
+# the README's commands run apt-get as well, and only when .ci/run may
+# install (U16_CI_INSTALL).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
@@ -33,7 +35,7 @@ release_systems() { sed -n 's/^set(u16_release_system_\([a-z]*\) \(.*\))$/\1 \2/
 musl_package() { echo "musl-dev:$1"; }
 # Whether a package is installed, by name or by name:architecture, as dpkg
 # had them when this file was read.
-have=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Package}:${Architecture}\n' | awk '/^ii / { print $2; print $3 }')
+have=$(dpkg-query -W -f='${db:Status-Abbrev}${Package} ${Package}:${Architecture}\n' | sed -n 's/^ii \([^ ]*\) \(.*\)$/\1\n\2/p')
 installed() { grep -Fx "$1" <<<"$have" >/dev/null; }
 
 # The folder of the build that every check of the default u16 reads: the
@@ -109,13 +111,23 @@ unpack_tarball() {
   tar -xzf "$work/tarball/$tarball" -C "$1"
 }
 
-# The command the README gives after the line MARKER, as it stands; without
-# root, less its apt-get part, which only root can run.
+# The command the README gives after the line MARKER, as it stands.  On
+# this machine its apt-get part runs only where .ci/run may install, and
+# then only in a check that holds the apt lock; elsewhere it is left out,
+# and the check's needs name its packages.  With WHOLE, as it stands
+# whatever this machine is (for a minimal system of the check's own).
 readme_command() {
   local command
   command=$(awk -v marker="$1" '$0 == marker { found = 1 } found && /^apt-get / { print; exit }' README.md)
   [ -n "$command" ] || fail "README.md has no command after '$1'"
-  [ "$(id -u)" = 0 ] || command=${command#*--no-install-recommends * && }
+  if [ "${2:-}" = whole ]; then
+    :
+  elif [ "${U16_CI_INSTALL:-false}" = true ]; then
+    [[ " ${U16_CI_LOCKS:-} " == *" apt "* ]] ||
+      fail "${U16_CI_CHECK:-this check} would run the README's apt-get on this machine without the apt lock"
+  else
+    command=${command#*--no-install-recommends * && }
+  fi
   echo "$command"
 }
 
@@ -143,12 +155,63 @@ same_release() {
   echo "the same bytes $how: $(ls "$made" | tr '\n' ' ')"
 }
 
-# A fresh copy of the minimal Debian that the testbed check made, at DIR.
-testbed_copy() {
-  rm -rf "$1"
-  cp -a "$work/testbed/root" "$1"
+# This machine's Debian release.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+
+# A fresh copy at DIR of the minimal Debian RELEASE that minbase-RELEASE made.
+minbase_copy() {
+  rm -rf "$2"
+  cp -a "$work/minbase-$1/root" "$2"
+}
+
+# Runs COMMAND with sh as root in the minimal system at DIR, in FOLDER
+# there, with its own /proc, /dev and /sys, an environment of its own and
+# no input: usage `in_system DIR FOLDER COMMAND`.
+in_system() {
+  # shellcheck disable=SC2016
+  unshare --mount --propagation private --fork bash -euc '
+    mount -t proc proc "$1/proc"
+    mount --rbind /dev "$1/dev"
+    mount -t sysfs sysfs "$1/sys"
+    chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -ec "cd $2 && $3"
+  ' _ "$@" </dev/null
 }
 
 # The RPM that the rpm check builds with Debian's rpm.
 rpm_dir=$work/rpm
 rpm=$rpm_dir/RPMS/x86_64/u16-${version}-1.x86_64.rpm
+
+# What this check needs, as .ci/CMakeLists.txt declares it (U16_CI_NEEDS,
+# U16_CI_ROOT; see check() there).  A check that lacks any of it is skipped
+# (status 77), saying what it lacks, which it also leaves in
+# build-ci/missing/NAME for .ci/run to gather into one command.  Where
+# dpkg-checkbuilddeps is missing too, a build-dep counts as missing.
+lacking=()
+if [ "${U16_CI_ROOT:-}" = TRUE ] && [ "$(id -u)" != 0 ]; then lacking+=(root); fi
+foreign=$(dpkg --print-foreign-architectures)
+for need in ${U16_CI_NEEDS:-}; do
+  package=${need%\?}
+  arch=${package#*:}
+  if [ "$arch" != "$package" ] && [ "$arch" != "$native_arch" ] && ! grep -Fx "$arch" <<<"$foreign" >/dev/null; then
+    lacking+=("arch:$arch")
+  fi
+  case $need in
+    unshare)
+      [ "$(id -u)" = 0 ] || { command -v newuidmap >/dev/null && grep "^$(id -un):" /etc/subuid >/dev/null &&
+        grep "^$(id -un):" /etc/subgid >/dev/null; } || lacking+=(unshare) ;;
+    build-dep)
+      dpkg-checkbuilddeps >/dev/null 2>&1 || lacking+=(build-dep) ;;
+    build-dep:*)
+      dpkg-checkbuilddeps -a "${need#build-dep:}" -P cross,nocheck >/dev/null 2>&1 || lacking+=("$need") ;;
+    *\?)
+      candidate=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+      installed "$package" || [ -z "$candidate" ] || [ "$candidate" = "(none)" ] || lacking+=("package:$package") ;;
+    *) installed "$package" || lacking+=("package:$package") ;;
+  esac
+done
+if [ ${#lacking[@]} -gt 0 ]; then
+  mkdir -p "$(dirname "$work")/missing"
+  printf '%s\n' "${lacking[@]}" | sort -u >"$(dirname "$work")/missing/${U16_CI_CHECK:-unknown}"
+  echo "SKIP: this check needs what is missing here: $(sort -u <(printf '%s\n' "${lacking[@]}") | sed 's/^package://' | tr '\n' ' ')"
+  exit 77
+fi
