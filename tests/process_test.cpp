@@ -170,8 +170,9 @@ TEST_P(Environment, ChangesNothing) {
   // clang-format on
   std::vector<std::string> env = c.env;
   const char* locpath = getenv("LOCPATH");
-  if (locpath != nullptr && !locales_named(c.env).empty())
+  if (locpath != nullptr && !locales_named(c.env).empty()) {
     env.push_back(std::string("LOCPATH=") + locpath);
+  }
   for (const std::string& arg : args) {
     const Outcome expected = run_u16(arg);
     const Outcome o = run({{"u16", arg}, env, Output::pipe});
