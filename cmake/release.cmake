@@ -168,8 +168,10 @@ foreach(codename IN LISTS systems)
   if(NOT rc EQUAL 0)
     file(STRINGS "${WORK}/${codename}.log" log)
     list(LENGTH log lines)
-    math(EXPR from "${lines} > 40 ? ${lines} - 40 : 0")
-    list(SUBLIST log ${from} -1 log)
+    if(lines GREATER 40)
+      math(EXPR from "${lines} - 40")
+      list(SUBLIST log ${from} -1 log)
+    endif()
     list(JOIN log "\n" log)
     message(FATAL_ERROR "${log}\nrelease: the minimal Debian ${codename} system could not be "
       "made, or the release could not be built in it (the end of ${WORK}/${codename}.log is "
