@@ -14,8 +14,8 @@
 set(u16_release_architecture amd64)
 
 # Debian 13 (trixie), the stable release: all but the MIPS pair, which it
-# no longer builds.  Only Debian 13 has musl for riscv64.
+# does not build.  Of the two, only Debian 13 has musl for riscv64.
 set(u16_release_system_trixie amd64 arm64 armel armhf i386 ppc64el riscv64 s390x)
-# Debian 12 (bookworm), oldstable: the last Debian release with mipsel and
-# mips64el.
+# Debian 12 (bookworm), oldstable: the newest Debian release with mipsel
+# and mips64el.
 set(u16_release_system_bookworm mips64el mipsel)
