@@ -22,6 +22,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+/* main's parameters are the ones C++ gives it, const or not. */
+// cppcheck-suppress constParameter
 int main(int argc, char *argv[]) {
   /*
    * With argc == 0 the slot after argv[0] is not an argument but the
@@ -59,7 +61,7 @@ int main(int argc, char *argv[]) {
   char *p = line + sizeof line;
   *--p = '\n';
   do {
-    *--p = static_cast<char>('0' + value % 10);
+    *--p = static_cast<char>('0' + (value % 10));
     value /= 10;
   } while (value != 0);
 

@@ -78,7 +78,7 @@ TEST(Arguments, AnEmptyVectorNeverReadsTheEnvironmentAsAnArgument) {
 // The child gets a soft stack limit of at least 1 MiB, a quarter of which is
 // twice what it needs; where the hard limit is lower the test cannot run.
 TEST(Arguments, AsLongAsTheKernelAllows) {
-  const size_t longest = 128 * 1024 - 1;
+  const size_t longest = (128 * 1024) - 1;
   const long stack_needed = 1024L * 1024;
   rlimit stack = {};
   ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
