@@ -48,10 +48,13 @@ fresh() {
   mkdir -p "$1"
 }
 
-# The tracked files as they are in the working tree, into DIR.
+# The tracked files as they are in the working tree, copied into DIR.
+copy_tracked() { git ls-files -z | xargs -0 cp --parents -t "$1"; }
+
+# The same into a new, empty DIR.
 copy_tree() {
   fresh "$1"
-  git ls-files -z | xargs -0 cp --parents -t "$1"
+  copy_tracked "$1"
 }
 
 # Configures and builds u16 in DIR with the README's options, warnings as
