@@ -168,16 +168,53 @@ minbase_copy() {
 }
 
 # Runs COMMAND with sh as root in the minimal system at DIR, in FOLDER
-# there, with its own /proc, /dev and /sys, an environment of its own and
-# no input: usage `in_system DIR FOLDER COMMAND`.
+# there, with its own /proc, /dev and /sys, an environment of its own (but
+# for apt's proxy, if this check has one) and no input: usage `in_system
+# DIR FOLDER COMMAND`.
 in_system() {
   # shellcheck disable=SC2016
   unshare --mount --propagation private --fork bash -euc '
     mount -t proc proc "$1/proc"
     mount --rbind /dev "$1/dev"
     mount -t sysfs sysfs "$1/sys"
-    chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -ec "cd $2 && $3"
+    chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin ${http_proxy:+"http_proxy=$http_proxy"} \
+      sh -ec "cd $2 && $3"
   ' _ "$@" </dev/null
+}
+
+# The proxy that the apt-proxy check started on the loopback address, for
+# apt and mmdebstrap in this check to go through.
+use_apt_proxy() {
+  [ -s "$work/apt-proxy/url" ] || fail "no apt proxy: the apt-proxy check has not run"
+  http_proxy=$(cat "$work/apt-proxy/url")
+  export http_proxy
+}
+
+# Stops the proxy that apt-proxy started, if it runs.
+stop_apt_proxy() {
+  local pid
+  pid=$(cat "$work/apt-proxy/pid" 2>/dev/null) || return 0
+  kill "$pid" 2>/dev/null || true
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+  rm -f "$work/apt-proxy/pid" "$work/apt-proxy/url"
+}
+
+# The first line of each paragraph of musl's copyright file MUSL that the
+# notices in NOTICES lack, whole and in order; with INDENTED, each line
+# indented by one more space, as in a Comment of a Debian copyright file.
+# Usage `musl_paragraphs_missing NOTICES MUSL [indented]`.
+musl_paragraphs_missing() {
+  perl -e '
+    local $/;
+    open my $n, "<", $ARGV[0] or die "$ARGV[0]: $!\n";
+    open my $m, "<", $ARGV[1] or die "$ARGV[1]: $!\n";
+    my ($notices, $musl) = (<$n>, <$m>);
+    for my $paragraph (split /\n\n+/, $musl) {
+      my $wanted = $paragraph;
+      $wanted =~ s/^/ /mg if $ARGV[2];
+      print((split /\n/, $paragraph)[0], "\n") if index($notices, $wanted) < 0;
+    }
+  ' "$@"
 }
 
 # The RPM that the rpm check builds with Debian's rpm.

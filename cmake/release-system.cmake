@@ -2,30 +2,33 @@
 # SPDX-License-Identifier: MIT
 
 # One system's share of the release, run by cmake/release.cmake inside the
-# minimal Debian system it makes for this Debian release, as
-#   cmake -DTARBALL=/build/u16-VERSION.tar.gz -DOUT=/build/out [-DRECORD=...]
-#     -P release-system.cmake
+# minimal Debian system it makes for one Debian release, as
+#   cmake -DTARBALL=/build/u16-VERSION.tar.gz -DOUT=/build/out
+#     -DLOGS=/build/logs -DARCHITECTURES="ARCH ..." -DNATIVE=ARCH
+#     [-DRECORDS=/build/records] -P release-system.cmake
 # with nothing in the environment but PATH=/usr/bin:/bin, LC_ALL=C and
-# TZ=UTC0.  For each architecture that cmake/release-systems.cmake lists for
-# this system, writes to OUT u16-VERSION-linux-ARCH.tar.gz: one folder with
-# the stripped static u16, its manual page, its licence and musl's notice.
-# Then the record of the system, u16-VERSION-CODENAME.buildinfo, in the
-# format of Debian's .buildinfo (deb-buildinfo(5)).  With RECORD, a
-# published record that the system was made from, the system must hold
-# exactly the packages it names, or nothing is built.
+# TZ=UTC0.  For each architecture, dpkg-buildpackage builds the Debian
+# package from the tarball, natively with its tests for NATIVE, and under
+# the cross and nocheck profiles for the others; OUT receives
+# u16_VERSION_ARCH.deb, u16-dbgsym_VERSION_ARCH.deb and the .buildinfo
+# that dpkg-genbuildinfo wrote for the build, as they are, and
+# u16-VERSION-linux-ARCH.tar.gz: one folder holding the package's own
+# /usr/bin/u16, the manual page, u16's licence and, as LICENSE.musl, the
+# copyright file of the musl that u16 holds, as its musl-dev installs it.
+# LOGS receives each build's log, ARCH.log.
 #
-# Everything here comes from the tarball and the system: file times are
-# the commit's, owners and modes fixed, gzip without a time stamp, and the
-# record holds no date, host name or kernel.  The same tarball in a system
-# with the same packages gives the same bytes.
+# With RECORDS, a folder of the published records that the system was made
+# from, the system must hold exactly the packages they name between them,
+# or nothing is built.
 
 cmake_policy(VERSION 3.20...3.31)
 
-foreach(var TARBALL OUT)
+foreach(var TARBALL OUT LOGS ARCHITECTURES NATIVE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "release-system.cmake needs -D${var}=...")
   endif()
 endforeach()
+separate_arguments(ARCHITECTURES)
 
 # Runs a command; if it fails, shows what it said and stops.
 function(run)
@@ -36,118 +39,99 @@ function(run)
   endif()
 endfunction()
 
-# The value of a `set(u16_NAME VALUE)` line of a file.
-function(setting out file name)
-  file(STRINGS "${file}" line REGEX "^set\\(u16_${name} ")
-  string(REGEX REPLACE "^set\\(u16_${name} \"?([^\")]*)\"?\\)$" "\\1" value "${line}")
-  set(${out} "${value}" PARENT_SCOPE)
-endfunction()
-
 get_filename_component(tarball_name "${TARBALL}" NAME)
 get_filename_component(build "${TARBALL}" DIRECTORY)
 string(REGEX REPLACE "\\.tar\\.gz$" "" dist "${tarball_name}")
 string(REGEX REPLACE "^u16-" "" version "${dist}")
-file(STRINGS /etc/os-release codename REGEX "^VERSION_CODENAME=")
-string(REGEX REPLACE "^VERSION_CODENAME=\"?([^\"]*)\"?$" "\\1" codename "${codename}")
-execute_process(COMMAND dpkg --print-architecture
-  OUTPUT_VARIABLE build_arch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-
-# The source tree, unpacked where any rebuild unpacks it.
+# The source tree, unpacked where dpkg-genbuildinfo records the build path
+# of a Debian system (below /build).
 set(source "${build}/${dist}")
-set(work "${build}/work")
-file(REMOVE_RECURSE "${source}" "${work}" "${OUT}")
-file(MAKE_DIRECTORY "${work}" "${OUT}")
-run(tar -xzf "${TARBALL}" -C "${build}")
-# git archive gives every file the time of the commit, and names the commit
-# in the tarball's first header (what `git get-tar-commit-id` reads).
-file(TIMESTAMP "${source}/CMakeLists.txt" epoch "%s" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
-execute_process(COMMAND gzip -dc "${TARBALL}" COMMAND head -c 1024 COMMAND tr "\\000" "\\n"
-  OUTPUT_VARIABLE header)
-if(NOT header MATCHES "\n52 comment=([0-9a-f]+)\n")
-  message(FATAL_ERROR "release: ${tarball_name} does not name its commit, as git archive does")
-endif()
-set(commit "${CMAKE_MATCH_1}")
 
-file(STRINGS "${source}/cmake/release-systems.cmake" architectures
-  REGEX "^set\\(u16_release_system_${codename} ")
-string(REGEX REPLACE "^set\\(u16_release_system_${codename} ([^)]*)\\)$" "\\1"
-  architectures "${architectures}")
-separate_arguments(architectures)
-if(NOT architectures)
-  message(FATAL_ERROR "release: cmake/release-systems.cmake names no architectures for "
-    "Debian ${codename}, this system's release")
-endif()
-list(SORT architectures)
-
-# The packages of this system, `name (= version)`, qualified with `:arch`
-# where the architecture is a foreign one, as dpkg-genbuildinfo writes them,
-# and in its order: by name, the unqualified first.  The system holds only
-# what the release needs, so all of it is the build environment: the
-# essential packages, the compilers, musl, CMake and make, and what they
-# depend on.
-execute_process(
-  COMMAND dpkg-query -W "-f=\${db:Status-Status} \${Package} \${Architecture} \${Version}\\n"
-  OUTPUT_VARIABLE db COMMAND_ERROR_IS_FATAL ANY)
-string(REPLACE "\n" ";" db "${db}")
-set(installed "")
-foreach(line IN LISTS db)
-  if(line MATCHES "^installed ([^ ]+) ([^ ]+) ([^ ]+)$")
-    set(entry "${CMAKE_MATCH_1} (= ${CMAKE_MATCH_3})")
-    if(NOT CMAKE_MATCH_2 STREQUAL build_arch AND NOT CMAKE_MATCH_2 STREQUAL "all")
-      set(entry "${CMAKE_MATCH_1}:${CMAKE_MATCH_2} (= ${CMAKE_MATCH_3})")
+if(DEFINED RECORDS)
+  # What the records name, and what dpkg holds, alike: `name (= version)`
+  # for a package of the system's own architecture or of all, and
+  # `name:arch (= version)` for another's, as dpkg-genbuildinfo writes them.
+  file(GLOB records "${RECORDS}/*.buildinfo")
+  set(named "")
+  foreach(record IN LISTS records)
+    file(STRINGS "${record}" entries REGEX "^ [^ ]+ \\(= [^)]+\\),?$")
+    list(TRANSFORM entries REPLACE "^ (.*[)]),?$" "\\1")
+    list(APPEND named ${entries})
+  endforeach()
+  list(REMOVE_DUPLICATES named)
+  execute_process(
+    COMMAND dpkg-query -W "-f=\${db:Status-Status} \${Package} \${Architecture} \${Version}\\n"
+    OUTPUT_VARIABLE db COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" db "${db}")
+  set(held "")
+  foreach(line IN LISTS db)
+    if(line MATCHES "^installed ([^ ]+) ([^ ]+) ([^ ]+)$")
+      if(CMAKE_MATCH_2 STREQUAL NATIVE OR CMAKE_MATCH_2 STREQUAL "all")
+        list(APPEND held "${CMAKE_MATCH_1} (= ${CMAKE_MATCH_3})")
+      else()
+        list(APPEND held "${CMAKE_MATCH_1}:${CMAKE_MATCH_2} (= ${CMAKE_MATCH_3})")
+      endif()
     endif()
-    list(APPEND installed "${CMAKE_MATCH_1}\t${entry}")
-  endif()
-endforeach()
-list(SORT installed)
-list(TRANSFORM installed REPLACE "^[^\t]*\t" "")
-
-if(DEFINED RECORD)
-  file(STRINGS "${RECORD}" named REGEX "^ [^ ]+ \\(= [^)]+\\),?$")
-  list(TRANSFORM named REPLACE "^ (.*[)]),?$" "\\1")
+  endforeach()
   set(missing "${named}")
-  list(REMOVE_ITEM missing ${installed})
-  set(unnamed "${installed}")
+  list(REMOVE_ITEM missing ${held})
+  set(unnamed "${held}")
   list(REMOVE_ITEM unnamed ${named})
   if(missing OR unnamed)
     list(JOIN missing ", " missing)
     list(JOIN unnamed ", " unnamed)
-    message(FATAL_ERROR "release: the system made from ${RECORD} does not hold what it names.\n"
-      "Named but not installed: ${missing}\nInstalled but not named: ${unnamed}")
+    message(FATAL_ERROR "release: the system made from the records does not hold exactly what "
+      "they name.\nNamed but not held: ${missing}\nHeld but not named: ${unnamed}")
   endif()
 endif()
 
-file(GLOB toolchains "${source}/cmake/toolchains/*-linux-*.cmake")
-set(archives "")
-foreach(arch IN LISTS architectures)
-  set(toolchain "")
-  foreach(file IN LISTS toolchains)
-    setting(name "${file}" arch)
-    if(name STREQUAL arch)
-      set(toolchain "${file}")
-      setting(triplet "${file}" triplet)
-    endif()
-  endforeach()
-  if(NOT toolchain)
-    message(FATAL_ERROR "release: no toolchain file in cmake/toolchains names ${arch}")
+file(REMOVE_RECURSE "${OUT}" "${LOGS}")
+file(MAKE_DIRECTORY "${OUT}" "${LOGS}")
+foreach(arch IN LISTS ARCHITECTURES)
+  file(REMOVE_RECURSE "${source}")
+  run(tar -xzf "${TARBALL}" -C "${build}")
+  # dpkg-buildpackage would run as many jobs as this machine has processors,
+  # and record that in the .buildinfo; a fixed number keeps the records the
+  # same wherever the release is made.
+  set(options -us -uc -b -J2)
+  if(NOT arch STREQUAL NATIVE)
+    list(APPEND options -a ${arch} -Pcross,nocheck)
   endif()
+  message(STATUS "release: dpkg-buildpackage ${options}")
+  execute_process(COMMAND dpkg-buildpackage ${options} WORKING_DIRECTORY "${source}"
+    OUTPUT_FILE "${LOGS}/${arch}.log" ERROR_FILE "${LOGS}/${arch}.log" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    file(STRINGS "${LOGS}/${arch}.log" log)
+    list(LENGTH log lines)
+    if(lines GREATER 40)
+      math(EXPR from "${lines} - 40")
+      list(SUBLIST log ${from} -1 log)
+    endif()
+    list(JOIN log "\n" log)
+    message(FATAL_ERROR "${log}\nrelease: dpkg-buildpackage ${options} failed for ${arch}")
+  endif()
+  set(deb "${build}/u16_${version}_${arch}.deb")
+  file(COPY "${deb}" "${build}/u16-dbgsym_${version}_${arch}.deb"
+    "${build}/u16_${version}_${arch}.buildinfo" DESTINATION "${OUT}")
 
-  # The plain toolchain build, but for musl, which it must find: a download
-  # is never linked with glibc, whose LGPL would ask for what it takes to
-  # relink it.
-  set(dir "${work}/build-${arch}")
-  run("${CMAKE_COMMAND}" -G "Unix Makefiles" -S "${source}" -B "${dir}" "-DCMAKE_TOOLCHAIN_FILE=${toolchain}"
-    -DU16_LIBC=musl)
-  run("${CMAKE_COMMAND}" --build "${dir}" --target u16)
-  load_cache("${dir}" READ_WITH_PREFIX "" CMAKE_STRIP)
-
+  # The download: the package's u16, byte for byte, with the notices its
+  # package carries; its files take the time of the commit, as the source
+  # tarball's do.
   set(name "${dist}-linux-${arch}")
-  set(stage "${work}/stage-${arch}")
+  set(stage "${build}/stage-${arch}")
+  file(REMOVE_RECURSE "${stage}")
   file(MAKE_DIRECTORY "${stage}/${name}")
-  run("${CMAKE_STRIP}" -o "${stage}/${name}/u16" "${dir}/u16")
-  file(COPY "${source}/man/u16.1" "${source}/LICENSE" "${source}/LICENSE.musl"
-    DESTINATION "${stage}/${name}")
+  execute_process(COMMAND dpkg-deb --fsys-tarfile "${deb}"
+    COMMAND tar -xOf - ./usr/bin/u16
+    OUTPUT_FILE "${stage}/${name}/u16" RESULTS_VARIABLE results)
+  if(NOT results STREQUAL "0;0")
+    message(FATAL_ERROR "release: taking u16 out of ${deb}: ${results}")
+  endif()
+  file(CHMOD "${stage}/${name}/u16" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  file(COPY "${source}/man/u16.1" "${source}/LICENSE" DESTINATION "${stage}/${name}")
+  file(COPY_FILE /usr/share/doc/musl-dev/copyright "${stage}/${name}/LICENSE.musl")
+  file(TIMESTAMP "${source}/CMakeLists.txt" epoch "%s" UTC)
   execute_process(
     COMMAND tar --create --format=gnu --sort=name "--mtime=@${epoch}" --owner=0 --group=0
       --numeric-owner --mode=u=rwX,go=rX -C "${stage}" "${name}"
@@ -157,97 +141,5 @@ foreach(arch IN LISTS architectures)
   if(NOT results STREQUAL "0;0")
     message(FATAL_ERROR "release: writing ${name}.tar.gz: ${results}")
   endif()
-  list(APPEND archives "${name}.tar.gz")
-  message(STATUS "release: ${name}.tar.gz")
+  message(STATUS "release: u16_${version}_${arch}.deb and ${name}.tar.gz")
 endforeach()
-list(SORT archives)
-
-# Why the build is not as pristine as it could be, by dpkg's own tests
-# (Dpkg::Vendor::Debian, dpkg-genbuildinfo): /usr merged by symbolic
-# links, files under /usr/local, and whether a program built for another
-# architecture runs here (with binfmt_misc and qemu-user, say).
-set(taints "")
-foreach(dir IN ITEMS bin sbin lib lib32 libo32 libx32 lib64)
-  if(IS_SYMLINK "/${dir}")
-    file(READ_SYMLINK "/${dir}" target)
-    if(target STREQUAL "usr/${dir}" OR target STREQUAL "/usr/${dir}")
-      list(APPEND taints merged-usr-via-aliased-dirs)
-      break()
-    endif()
-  endif()
-endforeach()
-foreach(kind IN ITEMS configs:etc includes:include programs:bin programs:sbin libraries:lib)
-  string(REPLACE ":" ";" kind "${kind}")
-  list(GET kind 0 type)
-  list(GET kind 1 dir)
-  file(GLOB_RECURSE files LIST_DIRECTORIES false "/usr/local/${dir}/*")
-  if(files)
-    list(APPEND taints "usr-local-has-${type}")
-  endif()
-endforeach()
-file(WRITE "${work}/cross.c" "#include <unistd.h>\nint main() { write(1, \"ok\", 2); return 0; }\n")
-foreach(file IN LISTS toolchains)
-  setting(arch "${file}" arch)
-  setting(triplet "${file}" triplet)
-  if(arch STREQUAL build_arch OR NOT arch IN_LIST architectures)
-    continue()
-  endif()
-  execute_process(COMMAND ${triplet}-gcc -w -x c -o "${work}/cross-${arch}" "${work}/cross.c"
-    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
-  if(rc EQUAL 0)
-    execute_process(COMMAND "${work}/cross-${arch}" RESULT_VARIABLE rc OUTPUT_VARIABLE said
-      ERROR_QUIET)
-    if(rc STREQUAL "0" AND said STREQUAL "ok")
-      list(APPEND taints can-execute-cross-built-programs)
-    endif()
-  endif()
-endforeach()
-list(REMOVE_DUPLICATES taints)
-list(SORT taints)
-
-# The record.  Checksums of the archives this system made; the origin and
-# architecture of the system; the source tree's path; every package
-# installed; the environment; and the commit of the tarball.
-set(checksums "")
-foreach(algorithm IN ITEMS MD5 SHA1 SHA256)
-  set(lines "")
-  foreach(file IN LISTS archives)
-    file(${algorithm} "${OUT}/${file}" sum)
-    file(SIZE "${OUT}/${file}" size)
-    string(APPEND lines "\n ${sum} ${size} ${file}")
-  endforeach()
-  string(TOLOWER "${algorithm}" name)
-  string(REPLACE "md5" "Md5" name "${name}")
-  string(REPLACE "sha" "Sha" name "${name}")
-  string(APPEND checksums "Checksums-${name}:${lines}\n")
-endforeach()
-file(STRINGS /etc/dpkg/origins/default vendor REGEX "^Vendor: ")
-string(REGEX REPLACE "^Vendor: *" "" vendor "${vendor}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E environment OUTPUT_VARIABLE environment)
-string(REGEX REPLACE "\n$" "" environment "${environment}")
-string(REPLACE "\n" ";" environment "${environment}")
-list(SORT environment)
-list(TRANSFORM environment REPLACE "^([^=]*)=(.*)$" " \\1=\"\\2\"")
-list(JOIN environment "\n" environment)
-list(JOIN architectures " " architecture_list)
-list(JOIN installed ",\n " installed)
-set(tainted "")
-if(taints)
-  list(JOIN taints "\n " taints)
-  set(tainted "Build-Tainted-By:\n ${taints}\n")
-endif()
-file(WRITE "${OUT}/${dist}-${codename}.buildinfo" "Format: 1.0
-Source: u16
-Binary: u16
-Architecture: ${architecture_list}
-Version: ${version}
-${checksums}Build-Origin: ${vendor}
-Build-Architecture: ${build_arch}
-Build-Path: ${source}
-${tainted}Installed-Build-Depends:
- ${installed}
-Environment:
-${environment}
-Git-Commit: ${commit}
-")
-message(STATUS "release: ${dist}-${codename}.buildinfo")

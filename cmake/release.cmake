@@ -4,23 +4,29 @@
 # The release, run by `cmake --build build --target release` as
 #   cmake -DTARBALL=... -DOUT=... -DWORK=... -DMIRROR=... -DSECURITY_MIRROR=...
 #     -DAGAIN=ON|OFF -P release.cmake
-# in the fixed environment CMakeLists.txt gives it.
 #
-# The downloads are never built from this machine's own packages.  For each
-# Debian release that the tarball's cmake/release-systems.cmake names,
-# mmdebstrap makes a minimal Debian system of its own: the essential
-# packages, and the compilers and musl of that system's architectures with
-# CMake and make, from the archive at MIRROR (and SECURITY_MIRROR) as it is
-# today.  In it, cmake/release-system.cmake builds the archives from the
-# source tarball TARBALL and writes the system's record.  With AGAIN, each
-# system is made from the record of a published release that lies beside
-# TARBALL (u16-VERSION-CODENAME.buildinfo), holding exactly the packages it
-# names at their versions: the release made again, to be compared with the
-# published one.
+# Nothing of this machine reaches a download.  For each Debian release that
+# the tarball's cmake/release-systems.cmake names, mmdebstrap makes a
+# minimal Debian system of its own from the archive as it is today (its
+# default mirrors, or MIRROR and SECURITY_MIRROR): the essential packages,
+# and what debian/control says the build for each of that system's
+# architectures needs, as apt-get build-dep installs it.  In it,
+# cmake/release-system.cmake builds the Debian package for each of those
+# architectures from the source tarball TARBALL, and the download from each
+# package.  With AGAIN, each system is instead made of exactly the packages
+# that the published records beside TARBALL name (u16_VERSION_ARCH.buildinfo,
+# one per architecture), at their versions: the release made again, to be
+# compared with the published one.
 #
-# Writes to OUT: the tarball, every archive, every record, and SHA256SUMS
-# over them all.  WORK keeps, for each system, mmdebstrap's log, the
-# packages asked for (CODENAME.include) and dpkg's status at the end.
+# Of the caller's environment, only PATH, which finds mmdebstrap and what
+# it runs, and apt's proxy settings, which cannot change a byte, reach
+# mmdebstrap; inside, each build sees a fixed environment.
+#
+# Writes to OUT: the tarball, and for every architecture its package, its
+# u16-dbgsym package, its record and its download; and SHA256SUMS over them
+# all.  WORK keeps, for each system, mmdebstrap's log, each build's log
+# (logs-CODENAME/ARCH.log), dpkg's status at the end and the copyright file
+# of its musl.
 
 cmake_policy(VERSION 3.20...3.31)
 
@@ -38,6 +44,12 @@ if(NOT mmdebstrap)
   message(FATAL_ERROR "release: no mmdebstrap in $ENV{PATH} (the Debian package mmdebstrap), "
     "which makes the minimal Debian systems the release is built in")
 endif()
+set(environment /usr/bin/env -i "PATH=$ENV{PATH}" LC_ALL=C TZ=UTC0)
+foreach(var http_proxy https_proxy no_proxy)
+  if(DEFINED ENV{${var}})
+    list(APPEND environment "${var}=$ENV{${var}}")
+  endif()
+endforeach()
 
 get_filename_component(tarball_name "${TARBALL}" NAME)
 string(REGEX REPLACE "\\.tar\\.gz$" "" dist "${tarball_name}")
@@ -72,96 +84,80 @@ if(NOT systems OR NOT build_arch)
   message(FATAL_ERROR "release: cmake/release-systems.cmake declares no system")
 endif()
 
-# What each system installs beyond the essential packages.  The compiler of
-# the system's own architecture is g++; the others are Debian's cross
-# compilers, g++-TRIPLET.
-file(GLOB toolchains "${source}/cmake/toolchains/*-linux-*.cmake")
-foreach(toolchain IN LISTS toolchains)
-  file(STRINGS "${toolchain}" arch REGEX "^set\\(u16_arch ")
-  string(REGEX REPLACE "^set\\(u16_arch ([^)]+)\\)$" "\\1" arch "${arch}")
-  file(STRINGS "${toolchain}" triplet_${arch} REGEX "^set\\(u16_triplet ")
-  string(REGEX REPLACE "^set\\(u16_triplet ([^)]+)\\)$" "\\1" triplet_${arch} "${triplet_${arch}}")
-endforeach()
-foreach(codename IN LISTS systems)
-  set(packages_${codename} cmake make)
-  foreach(arch IN LISTS archs_${codename})
-    if(NOT DEFINED triplet_${arch})
-      message(FATAL_ERROR "release: no toolchain file in cmake/toolchains names ${arch}")
-    endif()
-    if(arch STREQUAL build_arch)
-      list(APPEND packages_${codename} g++ musl-dev)
-    else()
-      string(REPLACE "_" "-" compiler "g++-${triplet_${arch}}")
-      list(APPEND packages_${codename} ${compiler} musl-dev:${arch})
-    endif()
-  endforeach()
-endforeach()
-
-# Made again from published records: each names its architectures, and so
-# its system, and every package with its version.
+# Made again from published records: one for each architecture,
+# u16_VERSION_ARCH.buildinfo, each naming every package of its build with
+# its version; a system is made of what its architectures' records name.
+string(REGEX REPLACE "^u16-" "" version "${dist}")
+get_filename_component(beside "${TARBALL}" DIRECTORY)
 if(AGAIN)
-  get_filename_component(published "${TARBALL}" DIRECTORY)
-  file(GLOB records "${published}/${dist}-*.buildinfo")
-  if(NOT records)
-    message(FATAL_ERROR "release: no record (${dist}-CODENAME.buildinfo) beside ${TARBALL} "
-      "to make the release again from")
-  endif()
-  set(made "")
-  foreach(record IN LISTS records)
-    file(STRINGS "${record}" archs REGEX "^Architecture: ")
-    string(REGEX REPLACE "^Architecture: " "" archs "${archs}")
-    separate_arguments(archs)
-    list(SORT archs)
-    set(found "")
-    foreach(codename IN LISTS systems)
-      if(archs_${codename} STREQUAL archs)
-        set(found ${codename})
+  foreach(codename IN LISTS systems)
+    set(packages_${codename} "")
+    foreach(arch IN LISTS archs_${codename})
+      set(record "${beside}/u16_${version}_${arch}.buildinfo")
+      if(NOT EXISTS "${record}")
+        message(FATAL_ERROR "release: no ${record} to make the ${codename} system again from")
       endif()
+      file(STRINGS "${record}" named REGEX "^ [^ ]+ \\(= [^)]+\\),?$")
+      list(TRANSFORM named REPLACE "^ ([^ ]+) \\(= ([^)]+)\\),?$" "\\1=\\2")
+      list(APPEND packages_${codename} ${named})
+      file(COPY "${record}" DESTINATION "${WORK}/upload/records-${codename}")
     endforeach()
-    if(NOT found)
-      message(FATAL_ERROR "release: ${record} is for ${archs}, which no system of "
-        "cmake/release-systems.cmake makes")
-    endif()
-    file(STRINGS "${record}" named REGEX "^ [^ ]+ \\(= [^)]+\\),?$")
-    list(TRANSFORM named REPLACE "^ ([^ ]+) \\(= ([^)]+)\\),?$" "\\1=\\2")
-    set(packages_${found} ${named})
-    set(record_${found} "${record}")
-    file(COPY "${record}" DESTINATION "${WORK}/upload")
-    list(APPEND made ${found})
+    list(REMOVE_DUPLICATES packages_${codename})
   endforeach()
-  set(systems ${made})
+endif()
+
+# The archive: mmdebstrap's own defaults (Debian's archive, and for a
+# stable release its -updates and -security suites), or the mirrors given.
+if(MIRROR OR SECURITY_MIRROR)
+  if(NOT MIRROR OR NOT SECURITY_MIRROR)
+    message(FATAL_ERROR "release: U16_DEBIAN_MIRROR and U16_DEBIAN_SECURITY_MIRROR go together")
+  endif()
 endif()
 
 foreach(codename IN LISTS systems)
   set(foreign ${archs_${codename}})
   list(REMOVE_ITEM foreign ${build_arch})
   list(JOIN foreign "," foreign)
-  list(JOIN packages_${codename} "," include)
   set(options --mode=unshare --variant=essential "--architectures=${build_arch},${foreign}"
-    "--include=${include}")
-  set(define_record "")
-  if(DEFINED record_${codename})
-    # A record names versions that a snapshot of the archive may still
+    --setup-hook "mkdir -p \"$1/build\""
+    "--customize-hook=upload upload/${tarball_name} /build/${tarball_name}"
+    "--customize-hook=upload upload/release-system.cmake /build/release-system.cmake")
+  set(define_records "")
+  if(AGAIN)
+    # The records name versions that a snapshot of the archive may still
     # have, long after its signature's validity has run out.
-    get_filename_component(record_name "${record_${codename}}" NAME)
-    list(APPEND options "--aptopt=Acquire::Check-Valid-Until \"false\""
-      "--customize-hook=upload upload/${record_name} /build/record.buildinfo")
-    set(define_record -DRECORD=/build/record.buildinfo)
+    list(JOIN packages_${codename} "," include)
+    list(APPEND options "--include=${include}" "--aptopt=Acquire::Check-Valid-Until \"false\""
+      "--customize-hook=mkdir -p \"$1/build/records\""
+      "--customize-hook=sync-in upload/records-${codename} /build/records")
+    set(define_records -DRECORDS=/build/records)
+  else()
+    # What debian/control says each build needs, as apt-get build-dep
+    # installs it, run from outside as mmdebstrap runs apt itself.
+    list(APPEND options "--customize-hook=chroot \"$1\" tar -xzf /build/${tarball_name} -C /build")
+    foreach(arch IN LISTS archs_${codename})
+      set(cross "")
+      if(NOT arch STREQUAL build_arch)
+        set(cross "-a ${arch} -P cross,nocheck")
+      endif()
+      list(APPEND options "--customize-hook=APT_CONFIG=\"$MMDEBSTRAP_APT_CONFIG\" apt-get -o DPkg::Chroot-Directory=\"$1\" --yes --no-install-recommends build-dep ${cross} \"$1/build/${dist}\"")
+    endforeach()
   endif()
-  file(WRITE "${WORK}/${codename}.include" "${include}\n")
+  list(JOIN archs_${codename} " " architectures)
+  list(APPEND options
+    "--customize-hook=chroot \"$1\" /usr/bin/env -i PATH=/usr/bin:/bin LC_ALL=C TZ=UTC0 cmake -DTARBALL=/build/${tarball_name} -DOUT=/build/out -DLOGS=/build/logs \"-DARCHITECTURES=${architectures}\" -DNATIVE=${build_arch} ${define_records} -P /build/release-system.cmake"
+    "--customize-hook=sync-out /build/out out-${codename}"
+    "--customize-hook=sync-out /build/logs logs-${codename}"
+    "--customize-hook=download /var/lib/dpkg/status ${codename}.status"
+    "--customize-hook=download /usr/share/doc/musl-dev/copyright ${codename}.musl-copyright")
+  set(sources "")
+  if(MIRROR)
+    set(sources "deb ${MIRROR} ${codename} main" "deb ${MIRROR} ${codename}-updates main"
+      "deb ${SECURITY_MIRROR} ${codename}-security main")
+  endif()
   message(STATUS "release: making the Debian ${codename} system for ${archs_${codename}}")
   execute_process(
-    COMMAND /usr/bin/env "TMPDIR=${WORK}" "${mmdebstrap}" ${options}
-      "--customize-hook=upload upload/${tarball_name} /build/${tarball_name}"
-      "--customize-hook=upload upload/release-system.cmake /build/release-system.cmake"
-      "--customize-hook=chroot \"$1\" /usr/bin/env -i PATH=/usr/bin:/bin LC_ALL=C TZ=UTC0 cmake -DTARBALL=/build/${tarball_name} -DOUT=/build/out ${define_record} -P /build/release-system.cmake"
-      "--customize-hook=sync-out /build/out out-${codename}"
-      "--customize-hook=download /var/lib/dpkg/status ${codename}.status"
-      --setup-hook "mkdir -p \"$1/build\""
-      ${codename} /dev/null
-      "deb ${MIRROR} ${codename} main"
-      "deb ${MIRROR} ${codename}-updates main"
-      "deb ${SECURITY_MIRROR} ${codename}-security main"
+    COMMAND ${environment} "${mmdebstrap}" ${options} ${codename} /dev/null ${sources}
     WORKING_DIRECTORY "${WORK}"
     OUTPUT_FILE "${WORK}/${codename}.log" ERROR_FILE "${WORK}/${codename}.log"
     RESULT_VARIABLE rc)
@@ -175,9 +171,8 @@ foreach(codename IN LISTS systems)
     list(JOIN log "\n" log)
     message(FATAL_ERROR "${log}\nrelease: the minimal Debian ${codename} system could not be "
       "made, or the release could not be built in it (the end of ${WORK}/${codename}.log is "
-      "above).  mmdebstrap needs the archive, ${MIRROR} and ${SECURITY_MIRROR}, over the "
-      "network, and either root or a user that /etc/subuid and /etc/subgid give ids to "
-      "(its unshare mode).")
+      "above).  mmdebstrap needs the archive over the network, and either root or a user "
+      "that /etc/subuid and /etc/subgid give ids to (its unshare mode).")
   endif()
   file(GLOB made "${WORK}/out-${codename}/*")
   file(COPY ${made} DESTINATION "${OUT}")
