@@ -134,6 +134,16 @@ readme_command() {
   echo "$command"
 }
 
+# The one line of RELEASING.md that begins with START: a command, as it
+# stands there.
+releasing_command() {
+  local lines
+  lines=$(awk -v start="$1" 'index($0, start) == 1' RELEASING.md)
+  [ -n "$lines" ] && [ "$(wc -l <<<"$lines")" = 1 ] ||
+    fail "RELEASING.md has not one command that begins with '$1'"
+  echo "$lines"
+}
+
 # dpkg-buildpackage in DIR/u16-VERSION, unpacked from the tarball, under
 # UMASK, with the remaining arguments; its log is DIR/build.log, whose end
 # is shown if it fails.
@@ -170,14 +180,20 @@ minbase_copy() {
 # Runs COMMAND with sh as root in the minimal system at DIR, in FOLDER
 # there, with its own /proc, /dev and /sys, an environment of its own (but
 # for apt's proxy, if this check has one) and no input: usage `in_system
-# DIR FOLDER COMMAND`.
+# DIR FOLDER COMMAND`.  The system becomes the root of a mount namespace of
+# its own (pivot_root), not a chroot, in which the kernel would let no user
+# make a user namespace, as mmdebstrap's unshare mode does.
 in_system() {
   # shellcheck disable=SC2016
   unshare --mount --propagation private --fork bash -euc '
+    mount --bind "$1" "$1"
     mount -t proc proc "$1/proc"
     mount --rbind /dev "$1/dev"
     mount -t sysfs sysfs "$1/sys"
-    chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin ${http_proxy:+"http_proxy=$http_proxy"} \
+    cd "$1"
+    pivot_root . mnt
+    umount -l /mnt
+    exec /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin ${http_proxy:+"http_proxy=$http_proxy"} \
       sh -ec "cd $2 && $3"
   ' _ "$@" </dev/null
 }
