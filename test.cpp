@@ -58,7 +58,8 @@ int main(int argc, char *argv[]) {
   /* The low 16 bits of the two's complement value: the value modulo 65536. */
   unsigned value = static_cast<uint16_t>(negative ? 0 - magnitude : magnitude);
   char line[6]; /* five digits at most, then the line feed */
-  char *p = line + sizeof line;
+  char *const end = line + sizeof line;
+  char *p = end;
   *--p = '\n';
   do {
     *--p = static_cast<char>('0' + (value % 10));
@@ -67,7 +68,7 @@ int main(int argc, char *argv[]) {
 
   /* A line that was not written must not end in status 0.  A write that
      takes no byte of a non-empty line would take none the next time either. */
-  for (auto left = static_cast<size_t>(line + sizeof line - p); left > 0;) {
+  for (auto left = static_cast<size_t>(end - p); left > 0;) {
     const ssize_t written = write(1, p, left);
     if (written <= 0) {
       static const char prefix[] = "u16: write error: ";
