@@ -171,10 +171,17 @@ same_release() {
 # This machine's Debian release.
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 
-# A fresh copy at DIR of the minimal Debian RELEASE that minbase-RELEASE made.
+# A fresh copy at DIR of the minimal Debian RELEASE that minbase-RELEASE
+# made.  The copies go when the check passes: with what the checks install
+# in them, a whole run would otherwise leave about 10 GB of systems behind,
+# and one run beside another's leftovers can fill a disk.  A failed check's
+# copy stays, to be looked into.
+copies=()
 minbase_copy() {
   rm -rf "$2"
   cp -a "$work/minbase-$1/root" "$2"
+  copies+=("$2")
+  trap '[ $? != 0 ] || rm -rf "${copies[@]}"' EXIT
 }
 
 # Runs COMMAND with sh as root in the minimal system at DIR, in FOLDER
