@@ -172,10 +172,9 @@ same_release() {
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 
 # A fresh copy at DIR of the minimal Debian RELEASE that minbase-RELEASE
-# made.  The copies go when the check passes: with what the checks install
-# in them, a whole run would otherwise leave about 10 GB of systems behind,
-# and one run beside another's leftovers can fill a disk.  A failed check's
-# copy stays, to be looked into.
+# made.  The copies go once the check passes, since with what the checks
+# install in them a whole run would leave about 10 GB of systems behind; a
+# failed check's copy stays, to be looked into.
 copies=()
 minbase_copy() {
   rm -rf "$2"
